@@ -1,0 +1,81 @@
+#include "log.h"
+
+#include <fcntl.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+#include <ctime>
+#include <cstring>
+#include <memory>
+
+#include <spdlog/cfg/helpers.h>
+#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/stdout_sinks.h>
+#include <spdlog/spdlog.h>
+
+#include "panic.h"
+
+namespace selkan {
+namespace {
+
+// Built at compile time so that `log` allocates nothing: it also runs inside signal handlers.
+constexpr char kLogPath[] = SELKAN_SHELL_DIR "/../../selkan.log";
+
+std::size_t format_decimal(std::uint64_t value, char* out) {
+  char digits[20];
+  std::size_t n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  for (std::size_t i = 0; i < n; ++i) out[i] = digits[n - 1 - i];
+  return n;
+}
+
+std::uint64_t unix_seconds() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return now.tv_sec > 0 ? static_cast<std::uint64_t>(now.tv_sec) : 0;
+}
+
+}  // namespace
+
+std::filesystem::path root() { return std::filesystem::path(SELKAN_SHELL_DIR) / "../.."; }
+
+std::filesystem::path log_path() { return root() / "selkan.log"; }
+
+void log(std::string_view message) {
+  const int fd = ::open(kLogPath, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return;
+  char stamp[24];
+  stamp[0] = '[';
+  std::size_t n = 1 + format_decimal(unix_seconds(), stamp + 1);
+  stamp[n++] = ']';
+  stamp[n++] = ' ';
+  char newline = '\n';
+  iovec parts[3] = {{stamp, n},
+                    {const_cast<char*>(message.data()), message.size()},
+                    {&newline, 1}};
+  // One append per line keeps lines from different threads whole; errors are ignored.
+  [[maybe_unused]] const auto written = ::writev(fd, parts, 3);
+  ::close(fd);
+}
+
+void setup_logging() {
+  std::shared_ptr<spdlog::logger> logger;
+  try {
+    auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(log_path().string(), false);
+    logger = std::make_shared<spdlog::logger>("selkan", std::move(sink));
+  } catch (const spdlog::spdlog_ex&) {
+    logger = std::make_shared<spdlog::logger>(
+        "selkan", std::make_shared<spdlog::sinks::stdout_sink_mt>());
+  }
+  try {
+    spdlog::set_default_logger(logger);
+    spdlog::cfg::helpers::load_levels("selkan=info");
+  } catch (const spdlog::spdlog_ex& e) {
+    panic(std::string("the logging facility cannot be installed: ") + e.what());
+  }
+}
+
+}  // namespace selkan
