@@ -53,6 +53,8 @@ const Case cases[] = {
     {"http://[ABCD::]/", "http", "[abcd::]"},
     {"http://[1::2::3]/", std::nullopt},
     {"http://[::1.2.3]/", std::nullopt},
+    {"http://[1:2:3:4:5:6:1.2.3.4]/", "http", "[1:2:3:4:5:6:102:304]"},
+    {"http://[1:2:3:4:5:6:7:1.2.3.4]/", std::nullopt},
     {"http://[::1]x/", std::nullopt},
     // Domains: percent-decoding, UTS #46, forbidden code points.
     {"http://ex%41mple.org/", "http", "example.org"},
