@@ -1,6 +1,7 @@
 #include "host.h"
 
 #include "ascii.h"
+#include "code_points.h"
 #include "idna.h"
 #include "ip_address.h"
 
@@ -20,10 +21,6 @@ std::string percent_decode(std::string_view input) {
     }
   }
   return out;
-}
-
-bool is_forbidden_host_code_point(char c) {
-  return std::string_view("\0\t\n\r #/:<>?@[\\]^|", 17).find(c) != std::string_view::npos;
 }
 
 std::optional<std::string> parse_opaque_host(std::string_view input) {

@@ -1,6 +1,7 @@
 #include "idna.h"
 
 #include "ascii.h"
+#include "code_points.h"
 
 #include <unicode/uidna.h>
 
@@ -61,14 +62,6 @@ bool is_ascii(std::string_view text) {
                      [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-bool is_forbidden_domain_code_point(char c) {
-  const auto byte = static_cast<unsigned char>(c);
-  if (byte <= 0x1F || byte == 0x7F) {
-    return true;
-  }
-  return std::string_view(" #%/:<>?@[\\]^|").find(c) != std::string_view::npos;
-}
-
 }  // namespace
 
 std::optional<std::string> domain_to_ascii(std::string_view domain) {
@@ -77,8 +70,7 @@ std::optional<std::string> domain_to_ascii(std::string_view domain) {
   // without checking that its Punycode decodes to a valid label.
   if (is_ascii(domain)) {
     result.emplace(domain);
-    std::transform(result->begin(), result->end(), result->begin(),
-                   ascii_lower);
+    std::transform(result->begin(), result->end(), result->begin(), ascii_lower);
   } else {
     result = uts46_to_ascii(domain);
   }

@@ -3,6 +3,7 @@
 #include "ascii.h"
 #include "host.h"
 
+#include <algorithm>
 #include <array>
 
 namespace selkan {
@@ -48,7 +49,12 @@ bool is_windows_drive_letter(std::string_view text) {
 
 // The authority ends at the path, the query or the fragment.
 std::string_view authority_of(std::string_view rest, bool special) {
-  return rest.substr(0, rest.find_first_of(special ? "/\\?#" : "/?#"));
+  std::size_t end = 0;
+  while (end < rest.size() && !is_slash(rest[end], special) && rest[end] != '?' &&
+         rest[end] != '#') {
+    ++end;
+  }
+  return rest.substr(0, end);
 }
 
 bool parse_port(std::string_view text, const SpecialScheme* special, UrlParts& url) {
@@ -133,7 +139,7 @@ std::optional<UrlParts> parse_url(std::string_view input) {
     input.remove_suffix(1);
   }
   std::string without_tabs;
-  if (input.find_first_of("\t\n\r") != std::string_view::npos) {
+  if (std::any_of(input.begin(), input.end(), is_tab_or_newline)) {
     for (const char c : input) {
       if (!is_tab_or_newline(c)) {
         without_tabs += c;
