@@ -1,6 +1,6 @@
-import { onDesk, post } from './ipc.js';
+import { onDesk } from './ipc.js';
 import { $, list } from './dom.js';
-import { confirmAction } from './confirm.js';
+import { clearButton } from './confirm.js';
 import { bookmarkRow, fillList } from './desklists.js';
 
 function render(marks) {
@@ -10,13 +10,6 @@ function render(marks) {
 
 onDesk((desk) => render(list(desk?.bookmarks).filter((mark) => mark && typeof mark === 'object')));
 
-$('#clear').addEventListener('click', async () => {
-  const yes = await confirmAction({
-    title: 'Clear bookmarks?',
-    body: 'All your bookmarks are removed. This cannot be undone.',
-    action: 'Clear bookmarks',
-  });
-  if (yes) post('clear', { what: 'bookmarks' });
-});
+clearButton($('#clear'), 'bookmarks', 'Clear bookmarks?', 'All your bookmarks are removed.');
 
 render([]);

@@ -1,8 +1,9 @@
 // An in-page confirmation: a modal dialog whose safe answer, Cancel, holds the focus.
 
 import { el } from './dom.js';
+import { post } from './ipc.js';
 
-export function confirmAction({ title, body, action }) {
+function confirmAction({ title, body, action }) {
   return new Promise((resolve) => {
     const dialog = el('dialog', { className: 'confirm', attrs: { 'aria-labelledby': 'confirm-title' } });
     const finish = (yes) => {
@@ -26,5 +27,13 @@ export function confirmAction({ title, body, action }) {
     document.body.append(dialog);
     dialog.showModal();
     cancel.focus();
+  });
+}
+
+// A button that clears stored data asks first; only a confirmed answer reaches the shell.
+export function clearButton(button, what, title, body) {
+  button.addEventListener('click', async () => {
+    const yes = await confirmAction({ title, body: `${body} This cannot be undone.`, action: button.textContent });
+    if (yes) post('clear', { what });
   });
 }

@@ -1,6 +1,6 @@
-import { onDesk, post } from './ipc.js';
+import { onDesk } from './ipc.js';
 import { $, list, str } from './dom.js';
-import { confirmAction } from './confirm.js';
+import { clearButton } from './confirm.js';
 import { fillList, historyRow } from './desklists.js';
 
 let rows = [];
@@ -14,7 +14,7 @@ function render() {
   const shown = query ? rows.filter((row) => matches(row, query)) : rows;
   const empty = rows.length === 0 ? 'No history yet.' : 'Nothing in your history matches the search.';
   fillList($('#rows'), shown, historyRow, empty);
-  $('#count').textContent = query ? `${shown.length} of ${rows.length}` : `${rows.length} pages`;
+  $('#count').textContent = query ? `${shown.length} of ${rows.length}` : rows.length === 1 ? '1 page' : `${rows.length} pages`;
   $('#clear').disabled = rows.length === 0;
 }
 
@@ -24,13 +24,6 @@ onDesk((desk) => {
 });
 
 $('#search').addEventListener('input', render);
-$('#clear').addEventListener('click', async () => {
-  const yes = await confirmAction({
-    title: 'Clear history?',
-    body: 'Every page in your history is removed. This cannot be undone.',
-    action: 'Clear history',
-  });
-  if (yes) post('clear', { what: 'history' });
-});
+clearButton($('#clear'), 'history', 'Clear history?', 'Every page in your history is removed.');
 
 render();

@@ -31,8 +31,11 @@ function listSection(title, build, caption) {
   };
 }
 
-function deskTile(label, value) {
-  return el('div', { className: 'card stat' }, [el('span', { className: 'label', text: label }), el('span', { className: 'value', text: value })]);
+function deskTile(label, value, mono = false) {
+  return el('div', { className: 'card stat' }, [
+    el('span', { className: 'label', text: label }),
+    el('span', { className: mono ? 'value mono' : 'value', text: value }),
+  ]);
 }
 
 function deskSection(title, tiles, panes) {
@@ -65,8 +68,8 @@ const SECTIONS = {
     deskTile('Bookmarks', int(list(desk?.bookmarks).length)),
     deskTile('Receipts', int(list(desk?.receipts).length)),
     deskTile('Counting visits', desk?.opt_in === true ? 'On' : 'Off'),
-    deskTile('Home page', str(desk?.prefs?.homepage) || DASH),
-    deskTile('Downloads folder', str(desk?.downloads) || DASH),
+    deskTile('Home page', str(desk?.prefs?.homepage) || DASH, true),
+    deskTile('Downloads folder', str(desk?.downloads) || DASH, true),
   ], [['history', 'History'], ['bookmarks', 'Bookmarks'], ['settings', 'Settings']]),
 };
 

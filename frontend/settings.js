@@ -1,6 +1,6 @@
 import { hook, onDesk, post } from './ipc.js';
 import { $, list, str } from './dom.js';
-import { confirmAction } from './confirm.js';
+import { clearButton } from './confirm.js';
 
 // Home page --------------------------------------------------------------------------------
 
@@ -43,18 +43,14 @@ showZoom(100);
 // Clearing -----------------------------------------------------------------------------------
 
 const CLEAR = {
-  history: { title: 'Clear history?', body: 'Every page in your history is removed.' },
-  bookmarks: { title: 'Clear bookmarks?', body: 'All your bookmarks are removed.' },
-  visits: { title: 'Clear earn visits?', body: 'The visits counted for earn and not yet submitted are removed. Receipts and amounts stay.' },
-  all: { title: 'Clear all browsing data?', body: 'Your history, bookmarks and unsubmitted earn visits are removed. Receipts, amounts and settings stay.' },
+  history: ['Clear history?', 'Every page in your history is removed.'],
+  bookmarks: ['Clear bookmarks?', 'All your bookmarks are removed.'],
+  visits: ['Clear earn visits?', 'The visits counted for earn and not yet submitted are removed. Receipts and amounts stay.'],
+  all: ['Clear all browsing data?', 'Your history, bookmarks and unsubmitted earn visits are removed. Receipts, amounts and settings stay.'],
 };
 
 for (const button of document.querySelectorAll('button[data-clear]')) {
-  const what = button.dataset.clear;
-  button.addEventListener('click', async () => {
-    const yes = await confirmAction({ ...CLEAR[what], body: `${CLEAR[what].body} This cannot be undone.`, action: button.textContent });
-    if (yes) post('clear', { what });
-  });
+  clearButton(button, button.dataset.clear, ...CLEAR[button.dataset.clear]);
 }
 
 // The desk -----------------------------------------------------------------------------------
