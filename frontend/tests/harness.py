@@ -135,6 +135,10 @@ class Browser:
         self._until(lambda: self.js('document.readyState') == 'complete', 10, 'document ready')
         self.pump(0.05)
 
+    def wait_for(self, expression, timeout=5):
+        """Waits until the expression is truthy in the page, for effects of the page's own timers."""
+        self._until(lambda: self.js(expression), timeout, 'waiting for ' + expression)
+
     def js(self, expression):
         """Evaluates an expression in the page and returns its value as JSON data."""
         result = {}

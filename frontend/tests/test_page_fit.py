@@ -71,8 +71,9 @@ class ContentPagesTest(PageTest):
             with self.subTest(page):
                 self.b.open(page)
                 self.b.js("document.body.insertAdjacentHTML('beforeend', "
-                          "'<img src=x onerror=\"window.__pwned=1\"><script>window.__pwned=2</script>'); undefined")
-                self.b.pump(0.3)
+                          "'<img src=x onerror=\"window.__pwned=1\"><script>window.__pwned=2</script>'); "
+                          "document.querySelector('img').addEventListener('error', () => { window.__failed = true; }); undefined")
+                self.b.wait_for('window.__failed === true')
                 self.assertIsNone(self.b.js('window.__pwned'))
 
 
