@@ -3,9 +3,9 @@
 
 import { hook } from './ipc.js';
 
-export const STALE_AFTER_MS = 5000;
+const STALE_AFTER_MS = 5000;
 
-export function watchChain({ onFeed = () => {}, onStatus = () => {} }) {
+export function watchChain({ onFeed, onStatus }) {
   let lastAt = null;
   const status = () => {
     if (lastAt === null) return { state: 'waiting', age: 0 };

@@ -22,6 +22,8 @@ watchChain({
   onStatus: (status) => {
     showStatus($('#chain-status'), status);
     $('#dash').dataset.state = status.state;
+    $('#stale-note').hidden = status.state !== 'stale';
+    $('#stale-note').textContent = `No chain feed for ${status.age} seconds: the figures below are the last ones received.`;
   },
 });
 

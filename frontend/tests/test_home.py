@@ -82,8 +82,10 @@ class HomeTest(PageTest):
         self.b.js('Date.now = () => realNow() + 7000; undefined')
         self.b.wait_for("document.querySelector('#dash').dataset.state === 'stale'")
         self.assertRegex(self.b.text('#chain-status'), r'^Stale: no feed for [78] s$')
+        self.assertTrue(self.b.visible('#stale-note'))
         self.b.chain(fx.chain_feed(block=1001))
         self.assertEqual(self.b.attr('#dash', 'data-state'), 'live')
+        self.assertFalse(self.b.visible('#stale-note'))
 
 
 if __name__ == '__main__':
