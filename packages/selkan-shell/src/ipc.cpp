@@ -12,6 +12,9 @@ namespace {
 constexpr int kMaxNesting = 64;
 
 std::optional<Json> parse_document(std::string_view text) {
+  // JSON text never holds a raw NUL, but the library's reader takes one for the end of input
+  // and would accept a document followed by a NUL and anything at all.
+  if (text.find('\0') != std::string_view::npos) return std::nullopt;
   bool too_deep = false;
   auto limit_nesting = [&too_deep](int depth, Json::parse_event_t event, Json&) {
     const bool opens = event == Json::parse_event_t::object_start ||
