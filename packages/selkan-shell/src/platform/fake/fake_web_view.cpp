@@ -17,4 +17,8 @@ std::ostream& operator<<(std::ostream& out, const ViewCall& call) {
   return out;
 }
 
+std::ostream& operator<<(std::ostream& out, const NamedCall& call) {
+  return out << call.view << "." << call.call;
+}
+
 }  // namespace selkan

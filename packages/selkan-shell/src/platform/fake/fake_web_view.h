@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -27,17 +28,32 @@ struct ViewCall {
 
 std::ostream& operator<<(std::ostream& out, const ViewCall& call);
 
-// A web view that shows nothing and records every call in order. Like a real view, it keeps
-// reporting the document it shows until the test says a new one has arrived (`set_url`): asking
-// it to load changes nothing by itself.
+// One call as it happened among the calls on several views.
+struct NamedCall {
+  std::string view;
+  ViewCall call;
+  bool operator==(const NamedCall&) const = default;
+};
+
+// The calls on every view that shares it, in the order they were made.
+using Journal = std::vector<NamedCall>;
+
+std::ostream& operator<<(std::ostream& out, const NamedCall& call);
+
+// A web view that shows nothing and records every call in order, on its own and, when it has one,
+// in a journal shared with other views. Like a real view, it keeps reporting the document it shows
+// until the test says a new one has arrived (`set_url`): asking it to load changes nothing by
+// itself.
 class FakeWebView : public WebView {
  public:
-  explicit FakeWebView(std::string url = {}) : url_(std::move(url)) {}
+  explicit FakeWebView(std::string url = {}, std::string name = {},
+                       std::shared_ptr<Journal> journal = nullptr)
+      : url_(std::move(url)), name_(std::move(name)), journal_(std::move(journal)) {}
 
-  void load(const std::string& url) override { calls_.push_back(ViewCall::load(url)); }
-  void eval(const std::string& script) override { calls_.push_back(ViewCall::eval(script)); }
-  void set_bounds(const Rect& bounds) override { calls_.push_back(ViewCall::set_bounds(bounds)); }
-  void set_zoom(double factor) override { calls_.push_back(ViewCall::set_zoom(factor)); }
+  void load(const std::string& url) override { record(ViewCall::load(url)); }
+  void eval(const std::string& script) override { record(ViewCall::eval(script)); }
+  void set_bounds(const Rect& bounds) override { record(ViewCall::set_bounds(bounds)); }
+  void set_zoom(double factor) override { record(ViewCall::set_zoom(factor)); }
   std::string url() const override { return url_; }
 
   void set_url(std::string url) { url_ = std::move(url); }
@@ -46,7 +62,14 @@ class FakeWebView : public WebView {
   std::vector<ViewCall> take_calls() { return std::exchange(calls_, {}); }
 
  private:
+  void record(ViewCall call) {
+    if (journal_) journal_->push_back({name_, call});
+    calls_.push_back(std::move(call));
+  }
+
   std::string url_;
+  std::string name_;
+  std::shared_ptr<Journal> journal_;
   std::vector<ViewCall> calls_;
 };
 
