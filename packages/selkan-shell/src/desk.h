@@ -8,10 +8,9 @@
 #include <vector>
 
 #include "json.h"
+#include "u128.h"
 
 namespace selkan {
-
-using u128 = unsigned __int128;
 
 struct Bookmark {
   std::string url;
