@@ -13,30 +13,15 @@
 #include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include "fixed_text.h"
 #include "panic.h"
+#include "wall_clock.h"
 
 namespace selkan {
 namespace {
 
 // Built at compile time so that `log` allocates nothing: it also runs inside signal handlers.
 constexpr char kLogPath[] = SELKAN_SHELL_DIR "/../../selkan.log";
-
-std::size_t format_decimal(std::uint64_t value, char* out) {
-  char digits[20];
-  std::size_t n = 0;
-  do {
-    digits[n++] = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value != 0);
-  for (std::size_t i = 0; i < n; ++i) out[i] = digits[n - 1 - i];
-  return n;
-}
-
-std::uint64_t unix_seconds() {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  return now.tv_sec > 0 ? static_cast<std::uint64_t>(now.tv_sec) : 0;
-}
 
 }  // namespace
 
@@ -47,13 +32,10 @@ std::filesystem::path log_path() { return root() / "selkan.log"; }
 void log(std::string_view message) {
   const int fd = ::open(kLogPath, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) return;
-  char stamp[24];
-  stamp[0] = '[';
-  std::size_t n = 1 + format_decimal(unix_seconds(), stamp + 1);
-  stamp[n++] = ']';
-  stamp[n++] = ' ';
+  FixedText<24> stamp;
+  stamp << "[" << unix_seconds() << "] ";
   char newline = '\n';
-  iovec parts[3] = {{stamp, n},
+  iovec parts[3] = {{const_cast<char*>(stamp.c_str()), stamp.view().size()},
                     {const_cast<char*>(message.data()), message.size()},
                     {&newline, 1}};
   // One append per line keeps lines from different threads whole; errors are ignored.
