@@ -7,8 +7,12 @@
 #include "sync_chrome.h"
 
 namespace selkan {
+namespace {
 
+// Percent as the pages show it; std::llround rounds halves away from zero.
 std::int64_t zoom_percent(double zoom) { return std::llround(zoom * 100); }
+
+}  // namespace
 
 void push_zoom(Context& context) {
   const Views& views = context.views;
@@ -20,24 +24,28 @@ void push_zoom(Context& context) {
   views.sidebar->eval(script);
 }
 
-void set_zoom(Context& context, double zoom) {
+}  // namespace selkan
+
+namespace selkan::arms {
+namespace {
+
+// Makes `zoom` the factor in use and the stored preference (saved at once), then pushes it.
+void change_zoom(Context& context, double zoom) {
   context.zoom = zoom;
   context.desk.set_zoom(zoom);
   push_zoom(context);
 }
 
-}  // namespace selkan
+}  // namespace
 
-namespace selkan::arms {
+void on(Context& context, const msg::ZoomIn&) { change_zoom(context, zoom_in(context.zoom)); }
 
-void on(Context& context, const msg::ZoomIn&) { set_zoom(context, zoom_in(context.zoom)); }
+void on(Context& context, const msg::ZoomOut&) { change_zoom(context, zoom_out(context.zoom)); }
 
-void on(Context& context, const msg::ZoomOut&) { set_zoom(context, zoom_out(context.zoom)); }
-
-void on(Context& context, const msg::ZoomReset&) { set_zoom(context, 1.0); }
+void on(Context& context, const msg::ZoomReset&) { change_zoom(context, 1.0); }
 
 void on(Context& context, const msg::ZoomSet& zoom_set) {
-  set_zoom(context, clamp_zoom(zoom_set.factor));
+  change_zoom(context, clamp_zoom(zoom_set.factor));
   sync_chrome(context);
 }
 
