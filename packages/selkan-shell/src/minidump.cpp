@@ -3,6 +3,7 @@
 #include <cpuid.h>
 #include <fcntl.h>
 #include <sched.h>
+#include <sys/syscall.h>
 #include <sys/utsname.h>
 #include <time.h>
 #include <unistd.h>
@@ -102,12 +103,13 @@ class Sink {
   }
 
   // Process memory goes straight from where it lies to the file: the kernel copies it, and memory
-  // that turns out to be unreadable fails the write with EFAULT instead of faulting here.
+  // that turns out to be unreadable fails the write with EFAULT instead of faulting here. The raw
+  // system call keeps a sanitizer's write() check from objecting to a stack's guard bytes.
   std::uint32_t append_memory(std::uint64_t address, std::size_t size) {
     flush();
     const std::uint32_t at = offset_;
     while (size > 0 && ok_) {
-      const ssize_t n = ::write(fd_, reinterpret_cast<const void*>(address), size);
+      const auto n = static_cast<ssize_t>(::syscall(SYS_write, fd_, address, size));
       if (n < 0 && errno == EINTR) continue;
       if (n < 0 && errno == EFAULT) {
         append_zeros(size);

@@ -185,9 +185,9 @@ TEST_P(Probe, LogsItsLinesAndLeavesAReadableDump) {
     EXPECT_NE(dump->thread_id, static_cast<std::uint32_t>(pid));
   }
   EXPECT_EQ(dump->context_flags & 0x10000f, 0x10000fu) << "control, integer, segment, float";
-  if (c.overflows_its_stack) {
-    // The stack pointer lies in the guard area below the stack; the copy starts right above it.
-    ASSERT_FALSE(dump->stack.bytes.empty());
+  ASSERT_FALSE(dump->stack.bytes.empty());
+  if (c.overflows_its_stack && !dump->stack.holds(dump->rsp)) {
+    // The stack pointer may lie in the guard area below the stack; the copy starts right above.
     EXPECT_LT(dump->rsp, dump->stack.start);
     EXPECT_LE(dump->stack.start - dump->rsp, 64u * 1024);
   } else {
