@@ -1,6 +1,7 @@
 #include "ipc.h"
 
 #include <type_traits>
+#include <utility>
 
 #include "nav.h"
 
