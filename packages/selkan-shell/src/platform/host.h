@@ -20,7 +20,10 @@ class WebView {
   virtual void eval(const std::string& script) = 0;  // fire and forget
   virtual void set_bounds(const Rect& bounds) = 0;
   virtual void set_zoom(double factor) = 0;
-  virtual std::string url() const = 0;  // in the internal-origin form for the shell's pages
+  // The URL of the document the view shows at this moment, not of one it has only begun to load:
+  // whether the user's desk may be handed to that document is decided on it. The shell's own
+  // pages are reported in the internal-origin form.
+  virtual std::string url() const = 0;
 };
 
 struct PhysicalSize {
