@@ -49,41 +49,30 @@ TEST(ProcessMaps, ModulesBeyondTheCapacityAreLeftOut) {
   EXPECT_EQ(list_modules(kMaps, std::span<Module>{}), 0u);
 }
 
-TEST(ProcessMaps, ReadableMappingAtAnAddress) {
+TEST(ProcessMaps, ReadableMappingAtOrAboveAnAddress) {
+  using Finder = std::optional<Mapping> (*)(std::string_view, std::uint64_t);
+  const Finder at = readable_mapping_at, above = readable_mapping_above;
   const struct {
+    Finder find;
     std::uint64_t address;
     std::optional<std::uint64_t> start;
   } cases[] = {
-      {0x7ffd00020ff8, 0x7ffd00000000},  // inside the stack
-      {0x7ffd00000000, 0x7ffd00000000},  // its first byte
-      {0x7ffd00021000, std::nullopt},    // one past its end
-      {0x7f0000150000, std::nullopt},    // a guard area: mapped, not readable
-      {0x10, std::nullopt},
+      {at, 0x7ffd00020ff8, 0x7ffd00000000},     // inside the stack
+      {at, 0x7ffd00000000, 0x7ffd00000000},     // its first byte
+      {at, 0x7ffd00021000, std::nullopt},       // one past its end
+      {at, 0x7f0000150000, std::nullopt},       // a guard area: mapped, not readable
+      {at, 0x10, std::nullopt},
+      {above, 0x7ffcfffff000, 0x7ffd00000000},  // just below the stack
+      {above, 0x7f0000150000, 0x7f0000200000},  // skips the guard area
+      {above, 0x7ffd00000000, 0x7ffd00030000},  // a mapping's own start is not above it
+      {above, 0x7ffd00030000, std::nullopt},
   };
   for (const auto& c : cases) {
-    const auto mapping = readable_mapping_at(kMaps, c.address);
-    ASSERT_EQ(mapping.has_value(), c.start.has_value()) << std::hex << c.address;
+    const auto mapping = c.find(kMaps, c.address);
+    const char* name = c.find == at ? "at " : "above ";
+    ASSERT_EQ(mapping.has_value(), c.start.has_value()) << name << std::hex << c.address;
     if (mapping) {
-      EXPECT_EQ(mapping->start, *c.start);
-    }
-  }
-}
-
-TEST(ProcessMaps, ReadableMappingAboveAnAddress) {
-  const struct {
-    std::uint64_t address;
-    std::optional<std::uint64_t> start;
-  } cases[] = {
-      {0x7ffcfffff000, 0x7ffd00000000},  // just below the stack
-      {0x7f0000150000, 0x7f0000200000},  // skips the guard area
-      {0x7ffd00000000, 0x7ffd00030000},  // a mapping's own start is not above it
-      {0x7ffd00030000, std::nullopt},
-  };
-  for (const auto& c : cases) {
-    const auto mapping = readable_mapping_above(kMaps, c.address);
-    ASSERT_EQ(mapping.has_value(), c.start.has_value()) << std::hex << c.address;
-    if (mapping) {
-      EXPECT_EQ(mapping->start, *c.start);
+      EXPECT_EQ(mapping->start, *c.start) << name << std::hex << c.address;
     }
   }
 }
