@@ -137,21 +137,19 @@ TEST(RpcCall, NobodyListeningIsTransport) {
 }
 
 TEST(RpcCall, ReadsAnswersUpToTheSizeLimitAndNoFurther) {
+  // White space keeps the largest answer cheap to parse.
   const auto answer_of_size = [](std::size_t size) {
-    const std::string frame = R"({"result":""})";
-    return R"({"result":")" + std::string(size - frame.size(), 'a') + R"("})";
+    const std::string answer = R"({"result":"0x7"})";
+    return answer + std::string(size - answer.size(), ' ');
   };
   MockRpcServer server;
   Rpc rpc(loopback(server));
 
   server.on("eth_getLogs", Reply::raw(200, answer_of_size(MAX_ANSWER_BYTES)));
-  const auto largest = rpc.call("eth_getLogs", Json::array());
-  ASSERT_TRUE(std::holds_alternative<Json>(largest));
-  EXPECT_EQ(std::get<Json>(largest).get_ref<const std::string&>().size(), MAX_ANSWER_BYTES - 13);
+  EXPECT_EQ(rpc.call("eth_getLogs", Json::array()), (Outcome(Json("0x7"))));
 
   server.on("eth_getLogs", Reply::raw(200, answer_of_size(MAX_ANSWER_BYTES + 1)));
-  EXPECT_EQ(rpc.call("eth_getLogs", Json::array()),
-            (Outcome(RpcError::Decode)));
+  EXPECT_EQ(rpc.call("eth_getLogs", Json::array()), (Outcome(RpcError::Decode)));
 }
 
 TEST(RpcCall, SpeaksTlsAndVerifiesTheCertificate) {
