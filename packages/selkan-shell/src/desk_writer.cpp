@@ -2,9 +2,36 @@
 #include <vector>
 
 #include "desk_json.h"
+#include "env.h"
 
 namespace selkan {
 namespace {
+
+// Only what JSON requires is escaped: the quotation mark, the backslash and control characters.
+void append_escaped(std::string& out, std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::size_t run = 0;  // start of the bytes not yet written
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte >= 0x20 && byte != '"' && byte != '\\') continue;
+    out.append(text, run, i - run);
+    run = i + 1;
+    switch (byte) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\b': out += "\\b"; break;
+      case '\f': out += "\\f"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        out += "\\u00";
+        out += kHex[byte >> 4];
+        out += kHex[byte & 0xF];
+    }
+  }
+  out.append(text, run);
+}
 
 // Writes the one layout desk.json has; nlohmann's own pretty printer cannot hold 128-bit integers.
 class PrettyWriter {
@@ -36,8 +63,14 @@ class PrettyWriter {
   }
   void text(std::string_view name, std::string_view value) {
     key(name);
-    // Invalid UTF-8 becomes U+FFFD: a file holding it would be rejected on the next load.
-    out_ += Json(value).dump(-1, ' ', false, Json::error_handler_t::replace);
+    if (!is_utf8(value)) {
+      // Invalid UTF-8 becomes U+FFFD: a file holding it would be rejected on the next load.
+      out_ += Json(value).dump(-1, ' ', false, Json::error_handler_t::replace);
+      return;
+    }
+    out_ += '"';
+    append_escaped(out_, value);
+    out_ += '"';
   }
   // Always with a fraction part ("1.0", "1.0e+300"), as the file's readers expect of a factor.
   void factor(std::string_view name, double value) {

@@ -1,6 +1,7 @@
 #include "earn.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "unix_time.h"
 
@@ -14,11 +15,11 @@ u128 saturating_add(u128 a, u128 b) { return b > U128_MAX - a ? U128_MAX : a + b
 }  // namespace
 
 std::vector<std::string_view> distinct_hosts(const std::vector<Visit>& visits) {
-  std::vector<std::string_view> hosts;
-  hosts.reserve(visits.size());
-  for (const Visit& visit : visits) hosts.push_back(visit.host);
+  // Thousands of visits name a few dozen hosts: only the distinct ones get sorted.
+  std::unordered_set<std::string_view> seen;
+  for (const Visit& visit : visits) seen.insert(visit.host);
+  std::vector<std::string_view> hosts(seen.begin(), seen.end());
   std::sort(hosts.begin(), hosts.end());
-  hosts.erase(std::unique(hosts.begin(), hosts.end()), hosts.end());
   return hosts;
 }
 

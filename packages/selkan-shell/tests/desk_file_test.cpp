@@ -245,6 +245,22 @@ TEST_F(DeskTest, WhatJsonCannotHoldIsSavedSoTheFileStillLoads) {
   }
 }
 
+TEST(DeskJson, TextsEscapeOnlyWhatJsonRequires) {
+  std::string every_ascii_byte;
+  for (int c = 0; c < 0x80; ++c) every_ascii_byte += static_cast<char>(c);
+  for (const std::string& title : {every_ascii_byte, std::string("caf\u00e9 \u20ac \U0001F600 \\\"")}) {
+    Desk desk;
+    desk.bookmarks.push_back({"u", title, 1});
+    // nlohmann's writer escapes exactly the quotation mark, the backslash and control characters.
+    const std::string expected = "\"title\": " + Json(title).dump() + ",";
+    const std::string text = desk_to_json(desk);
+    EXPECT_NE(text.find(expected), std::string::npos) << expected;
+    const auto back = desk_from_json(text);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->bookmarks[0].title, title);
+  }
+}
+
 TEST(DeskJson, ZoomIsAlwaysWrittenWithAFraction) {
   struct Case {
     double zoom;
