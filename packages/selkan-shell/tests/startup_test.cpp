@@ -1,5 +1,7 @@
 #include "startup.h"
 
+#include <algorithm>
+
 #include "shell_fixture.h"
 
 namespace selkan::testing {
