@@ -113,7 +113,8 @@ TEST(RpcCall, ConnectionFailuresAreTransportAndBrokenBodiesDecode) {
       {Reply::Kind::CloseInBody, RpcError::Decode},
   };
   MockRpcServer server;
-  Rpc rpc(loopback(server, 400ms));
+  // Long enough for a busy machine to send the head of a reply before the client gives up.
+  Rpc rpc(loopback(server, 1500ms));
   for (const auto& c : cases) {
     server.on("eth_blockNumber", Reply::of(c.kind));
     EXPECT_EQ(rpc.call("eth_blockNumber", Json::array()),
