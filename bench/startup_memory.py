@@ -5,10 +5,11 @@ usage: bench/startup_memory.py [selkan binary] [rounds]
        (default build/dev/packages/selkan-shell/selkan, 5 rounds; needs Xvfb and `apt-get install surf`)
 
 Both browsers open the same local page, a page painted one flat colour. Selkan gets it as its home
-page from a "frontend" folder beside a copy of the binary; surf gets the same file by a file: URL.
+page in a copy of the real frontend folder (so its own sidebar and toolbar load as usual) beside a
+copy of the binary; surf gets the same file by a file: URL.
 - start-up: from process start until the page's colour is on the screen (one pixel read through
   Xlib every 5 ms);
-- memory: after 3 s at rest, the PSS of the browser process and all its descendants (web and
+- memory: after 10 s at rest, the PSS of the browser process and all its descendants (web and
   network processes, and for Selkan the sandbox's helpers).
 Prints the medians and the ratios Selkan / surf. The machines are shared: compare only ratios.
 """
@@ -27,7 +28,7 @@ COLOUR = (0x1E, 0x90, 0x5A)
 PAGE = ("<!doctype html><title>bench</title>"
         f"<body style='margin:0;height:100vh;background:rgb{COLOUR}'></body>")
 PROBE = (400, 400)  # inside Selkan's page view and inside surf's window
-REST_SECONDS = 3.0
+REST_SECONDS = 10.0
 TIMEOUT = 30.0
 
 
@@ -131,10 +132,9 @@ def main():
 
     work = tempfile.mkdtemp(prefix="selkan-bench-")
     try:
-        os.makedirs(os.path.join(work, "bin", "frontend"))
-        for name in ("home.html", "sidebar.html", "toolbar.html"):
-            with open(os.path.join(work, "bin", "frontend", name), "w", encoding="utf-8") as page:
-                page.write(PAGE if name == "home.html" else "<!doctype html>")
+        shutil.copytree(os.path.join(ROOT, "frontend"), os.path.join(work, "bin", "frontend"))
+        with open(os.path.join(work, "bin", "frontend", "home.html"), "w", encoding="utf-8") as page:
+            page.write(PAGE)
         selkan = os.path.join(work, "bin", "selkan")
         shutil.copy2(binary, selkan)
         home = os.path.join(work, "home")
