@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <tuple>
 #include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -98,13 +99,18 @@ struct Number {
   double real = 0;
 };
 
+template <typename T, typename V>
+bool assign(T* field, V&& value) {
+  *field = std::forward<V>(value);
+  return true;
+}
+
 template <typename T>
 bool store_integer(T* field, const Number& n) {
   // Not numeric_limits: it knows nothing of 128-bit integers in standard mode.
   constexpr T largest = static_cast<T>(~T{0});
   if (!n.integer || *n.integer > largest) return false;
-  *field = static_cast<T>(*n.integer);
-  return true;
+  return assign(field, static_cast<T>(*n.integer));
 }
 
 class DeskReader {
@@ -115,11 +121,7 @@ class DeskReader {
 
   bool null() { return scalar([](auto&) { return false; }); }
   bool boolean(bool value) {
-    return scalar(Overloaded{[&](bool* field) {
-      *field = value;
-      return true;
-    },
-                             [](auto&) { return false; }});
+    return scalar(Overloaded{[&](bool* field) { return assign(field, value); }, [](auto&) { return false; }});
   }
   bool number_integer(std::int64_t value) {
     return number(Number{std::nullopt, static_cast<double>(value)});
@@ -132,10 +134,7 @@ class DeskReader {
     return number(Number{parse_decimal(raw), value});
   }
   bool string(string_t& value) {
-    return scalar(Overloaded{[&](std::string* field) {
-      *field = std::move(value);
-      return true;
-    },
+    return scalar(Overloaded{[&](std::string* field) { return assign(field, std::move(value)); },
                              [](auto&) { return false; }});
   }
   bool binary(Json::binary_t&) { return false; }
@@ -217,10 +216,7 @@ class DeskReader {
     return scalar(Overloaded{[&](std::uint64_t* field) { return store_integer(field, n); },
                              [&](std::uint32_t* field) { return store_integer(field, n); },
                              [&](u128* field) { return store_integer(field, n); },
-                             [&](double* field) {
-                               *field = n.real;
-                               return true;
-                             },
+                             [&](double* field) { return assign(field, n.real); },
                              [](auto&) { return false; }});
   }
 

@@ -6,6 +6,7 @@
 #include "desk_fixture.h"
 #include "desk_json.h"
 #include "log.h"
+#include "unix_time.h"
 
 namespace selkan {
 namespace {
@@ -194,6 +195,25 @@ TEST_F(DeskTest, AnUnreadableFileGivesTheDefaultDeskAndIsKeptAsideBeforeTheFirst
   EXPECT_TRUE(files[1].string().starts_with("desk.json.bad-")) << files[1];
   EXPECT_EQ(read(desk_file().parent_path() / files[1]), damaged);
   EXPECT_EQ(Desk::load().prefs.homepage, "https://second.example/");
+}
+
+TEST_F(DeskTest, ADamagedFileThatCannotBeKeptIsNotOverwritten) {
+  write(desk_file(), "{");
+  Desk desk = Desk::load();
+  // Folders in the way of every name the damaged file could be kept under in the next seconds.
+  const auto now = unix_now();
+  for (auto secs = now; secs < now + 30; ++secs) {
+    write(desk_file().string() + ".bad-" + std::to_string(secs) + "/occupied", "");
+  }
+  desk.set_opt_in(true);
+  EXPECT_EQ(read(desk_file()), "{");
+
+  for (auto secs = now; secs < now + 30; ++secs) {
+    fs::remove_all(desk_file().string() + ".bad-" + std::to_string(secs));
+  }
+  desk.set_opt_in(true);
+  EXPECT_TRUE(Desk::load().opt_in);
+  EXPECT_EQ(files_in(desk_file().parent_path()).size(), 2u);
 }
 
 TEST_F(DeskTest, SavingLeavesOnlyTheDeskFile) {
