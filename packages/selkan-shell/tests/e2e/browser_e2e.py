@@ -11,6 +11,7 @@ pages from a loopback server (./site) and a loopback JSON-RPC server for the cha
 import http.server
 import json
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -230,6 +231,30 @@ def tearDownModule():
     BROWSER.close()
 
 
+def parent_of(pid):
+    with open(f"/proc/{pid}/stat", encoding="utf-8") as stat:
+        return int(stat.read().rsplit(")", 1)[1].split()[1])
+
+
+def command_name(pid):
+    with open(f"/proc/{pid}/comm", encoding="utf-8") as comm:
+        return comm.read().strip()
+
+
+def descendants(pid):
+    found = [pid]
+    for entry in os.listdir("/proc"):
+        try:
+            ancestor = int(entry)
+            while ancestor > 1 and ancestor != pid:
+                ancestor = parent_of(ancestor)
+        except (OSError, ValueError):
+            continue
+        if ancestor == pid and int(entry) != pid:
+            found.append(int(entry))
+    return found
+
+
 def read_bytes(path):
     try:
         with open(path, "rb") as file:
@@ -256,6 +281,21 @@ class BrowserTest(unittest.TestCase):
         self.assertIn("Width: 1280", info)
         self.assertIn("Height: 800", info)
         self.assertIn('"SELKAN", "SELKAN"', BROWSER.x("xprop", "-id", BROWSER.window, "WM_CLASS"))
+        icons = BROWSER.x("xprop", "-len", "1000000", "-id", BROWSER.window, "_NET_WM_ICON")
+        sizes = [int(size) for size in re.findall(r"Icon \((\d+) x \1\)", icons)]
+        self.assertEqual(sizes, [16, 20, 24, 32, 40, 48, 64, 128, 256])
+
+    def test_02b_page_view_has_the_keyboard_from_start_up(self):
+        since = REPORTS.mark()
+        BROWSER.keys("ctrl+0")
+        REPORTS.wait("home", "key", since, lambda body: body == "0")
+        REPORTS.wait("toolbar", "zoom", since, lambda body: body == "100")
+
+    def test_02c_web_processes_are_sandboxed_and_the_chrome_shares_one(self):
+        web = [pid for pid in descendants(BROWSER.process.pid) if command_name(pid) == "WebKitWebProces"]
+        self.assertEqual(len(web), 2)
+        for pid in web:
+            self.assertEqual(command_name(parent_of(pid)), "bwrap")
 
     def test_03_chain_feed_reaches_the_internal_page(self):
         feed = json.loads(REPORTS.wait("home", "chain"))
