@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,20 +19,23 @@ namespace fs = std::filesystem;
 std::optional<std::string> read_whole(const fs::path& file) {
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
-  std::string bytes;
-  char chunk[65536];
+  struct stat info {};
+  const bool sized = ::fstat(fd, &info) == 0 && info.st_size > 0;
+  // Sized to the file plus one byte: only a read returning 0 shows the end, and the file may grow.
+  std::string bytes((sized ? static_cast<std::size_t>(info.st_size) : 0) + 1, '\0');
+  std::size_t filled = 0;
   for (;;) {
-    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (filled == bytes.size()) bytes.resize(2 * bytes.size());
+    const ssize_t n = ::read(fd, bytes.data() + filled, bytes.size() - filled);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
+    if (n <= 0) {
       ::close(fd);
-      return std::nullopt;
+      if (n < 0) return std::nullopt;
+      bytes.resize(filled);
+      return bytes;
     }
-    if (n == 0) break;
-    bytes.append(chunk, static_cast<std::size_t>(n));
+    filled += static_cast<std::size_t>(n);
   }
-  ::close(fd);
-  return bytes;
 }
 
 // Keeps a damaged file as {file}.bad-{secs} so that what it held can still be recovered by hand.
