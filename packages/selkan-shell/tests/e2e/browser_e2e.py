@@ -53,7 +53,8 @@ class Reports:
                         return body
                 left = deadline - time.monotonic()
                 if left <= 0:
-                    raise AssertionError(f"no {src}/{kind} report; got {self.items[since:]}")
+                    got = [item for item in self.items[since:] if item[1] != "chain"]
+                    raise AssertionError(f"no {src}/{kind} report; got {got}")
                 self.changed.wait(left)
 
     def all(self, src, kind, since=0):
@@ -288,7 +289,7 @@ class BrowserTest(unittest.TestCase):
     def test_02b_page_view_has_the_keyboard_from_start_up(self):
         since = REPORTS.mark()
         BROWSER.keys("ctrl+0")
-        REPORTS.wait("home", "key", since, lambda body: body == "0")
+        REPORTS.wait("home", "key", since, lambda body: body == "ctrl+0")
         REPORTS.wait("toolbar", "zoom", since, lambda body: body == "100")
 
     def test_02c_web_processes_are_sandboxed_and_the_chrome_shares_one(self):
