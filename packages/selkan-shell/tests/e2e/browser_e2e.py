@@ -286,6 +286,14 @@ class BrowserTest(unittest.TestCase):
         sizes = [int(size) for size in re.findall(r"Icon \((\d+) x \1\)", icons)]
         self.assertEqual(sizes, [16, 20, 24, 32, 40, 48, 64, 128, 256])
 
+    def test_02a_resizing_lays_the_views_out_again(self):
+        self.assertIn("minimum size: 900 by 560", BROWSER.x("xprop", "-id", BROWSER.window,
+                                                             "WM_NORMAL_HINTS"))
+        for width, height in ((1000, 700), (1280, 800)):
+            since = REPORTS.mark()
+            BROWSER.x("xdotool", "windowsize", "--sync", BROWSER.window, str(width), str(height))
+            REPORTS.wait("toolbar", "width", since, lambda body, w=width: body == str(w - 64))
+
     def test_02b_page_view_has_the_keyboard_from_start_up(self):
         since = REPORTS.mark()
         BROWSER.keys("ctrl+0")
