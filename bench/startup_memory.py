@@ -24,6 +24,8 @@ import tempfile
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(ROOT, "tools"))
+from xvfb_tools import descendants, start_xvfb  # noqa: E402
 COLOUR = (0x1E, 0x90, 0x5A)
 PAGE = ("<!doctype html><title>bench</title>"
         f"<body style='margin:0;height:100vh;background:rgb{COLOUR}'></body>")
@@ -60,34 +62,6 @@ class Screen:
         self.x.XFree(ctypes.c_void_p.from_address(image + 16))
         self.x.XFree(ctypes.c_void_p(image))
         return (red, green, blue)
-
-
-def start_xvfb():
-    read_end, write_end = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1600x1000x24",
-                             "-nolisten", "tcp"], pass_fds=[write_end],
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    with os.fdopen(read_end) as displays:
-        return xvfb, ":" + displays.readline().strip()
-
-
-def descendants(pid):
-    children = {}
-    for entry in os.listdir("/proc"):
-        if entry.isdigit():
-            try:
-                with open(f"/proc/{entry}/stat", encoding="utf-8") as stat:
-                    parent = int(stat.read().rsplit(")", 1)[1].split()[1])
-            except (OSError, IndexError, ValueError):
-                continue
-            children.setdefault(parent, []).append(int(entry))
-    found, todo = [], [pid]
-    while todo:
-        current = todo.pop()
-        found.append(current)
-        todo.extend(children.get(current, []))
-    return found
 
 
 def pss_kib(pids):

@@ -25,6 +25,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 BINARY, FEED_PORT, SOURCE_ROOT = sys.argv[1], int(sys.argv[2]), sys.argv[3]
 LOG = os.path.join(SOURCE_ROOT, "selkan.log")
 TIMEOUT = 20.0
+sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "..", "tools"))
+from xvfb_tools import descendants, parent_of, start_xvfb  # noqa: E402
 
 
 class Reports:
@@ -64,6 +66,7 @@ class Reports:
 
 REPORTS = Reports()
 SITE = {}  # filled in setUpModule: the loopback origins
+PLAIN_PAGES = {"page1.html": "Page One", "page2.html": "Page Two"}  # served from site/page.html
 
 
 class SiteHandler(http.server.BaseHTTPRequestHandler):
@@ -86,12 +89,14 @@ class SiteHandler(http.server.BaseHTTPRequestHandler):
             self.answer(b"REPORT-BYTES", "application/octet-stream",
                         {"Content-Disposition": "attachment"})
             return
-        name = os.path.join(HERE, "site", os.path.basename(path))
-        if not os.path.isfile(name):
+        name = os.path.basename(path)
+        title = PLAIN_PAGES.get(name)
+        file = os.path.join(HERE, "site", "page.html" if title else name)
+        if not os.path.isfile(file):
             self.send_error(404)
             return
-        with open(name, encoding="utf-8") as page:
-            text = page.read().replace("FRAME_URL", SITE["frame"])
+        with open(file, encoding="utf-8") as page:
+            text = page.read().replace("FRAME_URL", SITE["frame"]).replace("PAGE_TITLE", str(title))
         self.answer(text.encode(), "text/html; charset=utf-8")
 
     def answer(self, body, content_type, headers=None):
@@ -126,16 +131,6 @@ def serve(handler, port):
     server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
-
-
-def start_xvfb():
-    read_end, write_end = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1600x1000x24",
-                             "-nolisten", "tcp"], pass_fds=[write_end],
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    with os.fdopen(read_end) as displays:
-        return xvfb, ":" + displays.readline().strip()
 
 
 class Browser:
@@ -232,28 +227,9 @@ def tearDownModule():
     BROWSER.close()
 
 
-def parent_of(pid):
-    with open(f"/proc/{pid}/stat", encoding="utf-8") as stat:
-        return int(stat.read().rsplit(")", 1)[1].split()[1])
-
-
 def command_name(pid):
     with open(f"/proc/{pid}/comm", encoding="utf-8") as comm:
         return comm.read().strip()
-
-
-def descendants(pid):
-    found = [pid]
-    for entry in os.listdir("/proc"):
-        try:
-            ancestor = int(entry)
-            while ancestor > 1 and ancestor != pid:
-                ancestor = parent_of(ancestor)
-        except (OSError, ValueError):
-            continue
-        if ancestor == pid and int(entry) != pid:
-            found.append(int(entry))
-    return found
 
 
 def read_bytes(path):
