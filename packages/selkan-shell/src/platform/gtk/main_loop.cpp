@@ -17,6 +17,7 @@ struct LoopQueue {
   // Set while a drain is scheduled, so a burst of posts costs one idle callback.
   std::atomic<bool> drain_scheduled{false};
   Dispatcher* dispatcher = nullptr;  // main thread only
+  bool draining = false;             // main thread only
   std::optional<int> exit_code;      // main thread only
 
   LoopQueue() = default;
@@ -32,8 +33,11 @@ using QueueRef = std::shared_ptr<LoopQueue>;
 gboolean drain(gpointer data) {
   LoopQueue& queue = **static_cast<QueueRef*>(data);
   queue.drain_scheduled.store(false);
-  // Events posted during start-up wait for the dispatcher; `run` drains them first thing.
-  if (queue.dispatcher == nullptr) return G_SOURCE_REMOVE;
+  // Events posted during start-up wait for the dispatcher; `run` drains them first thing. A drain
+  // reached from a nested main loop inside the dispatcher leaves them to the drain already running,
+  // so the dispatcher is never entered twice.
+  if (queue.dispatcher == nullptr || queue.draining) return G_SOURCE_REMOVE;
+  queue.draining = true;
   while (auto* raw = static_cast<LoopEvent*>(g_async_queue_try_pop(queue.events))) {
     std::unique_ptr<LoopEvent> event(raw);
     if (!queue.open.load()) continue;
@@ -44,6 +48,7 @@ gboolean drain(gpointer data) {
       gtk_main_quit();
     }
   }
+  queue.draining = false;
   return G_SOURCE_REMOVE;
 }
 
