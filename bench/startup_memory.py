@@ -8,7 +8,8 @@ Both browsers open the same local page, a page painted one flat colour. Selkan g
 page in a copy of the real frontend folder (so its own sidebar and toolbar load as usual) beside a
 copy of the binary; surf gets the same file by a file: URL.
 - start-up: from process start until the page's colour is on the screen (one pixel read through
-  Xlib every 5 ms);
+  Xlib every 5 ms); surf's window (800 x 600 by default) is given Selkan's size as soon as it is
+  mapped, since painting and compositing cost grows with the area;
 - memory: after 10 s at rest, the PSS of the browser process and all its descendants (web and
   network processes, and for Selkan the sandbox's helpers).
 Prints the medians and the ratios Selkan / surf. The machines are shared: compare only ratios.
@@ -75,11 +76,16 @@ def pss_kib(pids):
     return total
 
 
-def measure(command, env, screen):
-    """Seconds to the page's first paint, and PSS in KiB at rest."""
+def measure(command, env, screen, window_class=None):
+    """Seconds to the page's first paint, and PSS in KiB at rest. With `window_class`, that window
+    is brought to Selkan's size (1280 x 800) the moment it appears: both then paint as many pixels."""
     start = time.monotonic()
     process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL, start_new_session=True)
+    if window_class:
+        subprocess.Popen(["xdotool", "search", "--sync", "--onlyvisible", "--class", window_class,
+                          "windowsize", "%@", "1280", "800"], env=env,
+                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         while screen.pixel(*PROBE) != COLOUR:
             if time.monotonic() - start > TIMEOUT or process.poll() is not None:
@@ -127,7 +133,7 @@ def main():
             results = {"selkan": [], "surf": []}
             for _ in range(rounds):
                 results["selkan"].append(measure([selkan], env, screen))
-                results["surf"].append(measure([surf, page_url], env, screen))
+                results["surf"].append(measure([surf, page_url], env, screen, "surf"))
         finally:
             xvfb.terminate()
             xvfb.wait()
