@@ -66,14 +66,20 @@ class Screen:
 
 
 def pss_kib(pids):
-    total = 0
+    """PSS in KiB summed over `pids`: all of it, and its anonymous part. The file-backed part
+    depends on how many other processes on the machine map the same libraries; the anonymous part
+    does not, so it is the steadier figure on a shared machine."""
+    total = {"Pss:": 0, "Pss_Anon:": 0}
     for pid in pids:
         try:
             with open(f"/proc/{pid}/smaps_rollup", encoding="utf-8") as rollup:
-                total += sum(int(line.split()[1]) for line in rollup if line.startswith("Pss:"))
-        except OSError:
+                for line in rollup:
+                    name, value = line.split()[:2]
+                    if name in total:
+                        total[name] += int(value)
+        except (OSError, ValueError):
             pass
-    return total
+    return total["Pss:"], total["Pss_Anon:"]
 
 
 def measure(command, env, screen, window_class=None):
@@ -140,13 +146,17 @@ def main():
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
-    figures = {name: (statistics.median(t for t, _ in runs), statistics.median(m for _, m in runs))
+    figures = {name: (statistics.median(t for t, _ in runs),
+                      statistics.median(m[0] for _, m in runs),
+                      statistics.median(m[1] for _, m in runs))
                for name, runs in results.items()}
-    for name, (seconds, kib) in figures.items():
-        print(f"{name:7} first paint {seconds * 1000:7.0f} ms   PSS at rest {kib / 1024:7.1f} MiB"
-              f"   (median of {rounds})")
-    print(f"start-up ratio selkan/surf: {figures['selkan'][0] / figures['surf'][0]:.2f}")
-    print(f"memory ratio   selkan/surf: {figures['selkan'][1] / figures['surf'][1]:.2f}")
+    for name, (seconds, pss, anon) in figures.items():
+        print(f"{name:7} first paint {seconds * 1000:7.0f} ms   PSS at rest {pss / 1024:7.1f} MiB"
+              f" (anonymous {anon / 1024:6.1f} MiB)   median of {rounds}")
+    selkan, surf = figures["selkan"], figures["surf"]
+    print(f"start-up ratio selkan/surf:        {selkan[0] / surf[0]:.2f}")
+    print(f"memory ratio   selkan/surf:        {selkan[1] / surf[1]:.2f}")
+    print(f"anonymous memory ratio selkan/surf: {selkan[2] / surf[2]:.2f}")
 
 
 if __name__ == "__main__":
