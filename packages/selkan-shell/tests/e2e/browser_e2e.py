@@ -85,6 +85,12 @@ class SiteHandler(http.server.BaseHTTPRequestHandler):
 
     def do_GET(self):
         path = self.path.partition("?")[0]
+        if path == "/slow.js":
+            # Holds the test toolbar's parser until the home page has long reported its load, so
+            # the state pushed meanwhile reaches a toolbar that has no hooks yet.
+            time.sleep(2)
+            self.answer(b"", "application/javascript")
+            return
         if path == "/files/report.bin":
             self.answer(b"REPORT-BYTES", "application/octet-stream",
                         {"Content-Disposition": "attachment"})
@@ -251,6 +257,11 @@ class BrowserTest(unittest.TestCase):
                  "page ok, entering loop"]
         lines = [line for line in BROWSER.log_lines() if line in steps]
         self.assertEqual(lines, steps)
+
+    def test_01a_toolbar_shows_the_start_tab_without_any_action(self):
+        tabs = json.loads(REPORTS.wait("toolbar", "tabs"))
+        self.assertEqual(tabs["active"], 1)
+        self.assertEqual([tab["id"] for tab in tabs["tabs"]], [1])
 
     def test_02_window_has_its_title_class_and_size(self):
         info = BROWSER.x("xwininfo", "-id", BROWSER.window)

@@ -30,11 +30,11 @@ gboolean on_navigation(WebKitWebView* view, WebKitPolicyDecision* decision,
 constexpr char kNoView[] = "cannot create the web view";
 
 BuiltView place(WebKitWebView* view, const GtkHostWindow& window, const Rect& bounds,
-                const char* first_page) {
+                const char* first_page, bool chrome_page) {
   if (view == nullptr) return std::string(kNoView);
   webkit_web_view_set_background_color(view, &kBackground);
   g_signal_connect(view, "decide-policy", G_CALLBACK(on_navigation), nullptr);
-  auto built = std::make_shared<GtkWebView>(view, window.layout());
+  auto built = std::make_shared<GtkWebView>(view, window.layout(), chrome_page);
   built->set_bounds(bounds);
   built->load(std::string(INTERNAL_ORIGIN) + first_page);
   return built;
@@ -74,13 +74,13 @@ WebKitWebView* new_view(WebKitSettings* settings, EventProxy proxy, WebKitWebVie
 
 BuiltView build_sidebar(const GtkHostWindow& window, const Rect& bounds, EventProxy proxy) {
   return place(new_view(chrome_settings(), std::move(proxy), nullptr), window, bounds,
-               "sidebar.html");
+               "sidebar.html", true);
 }
 
 BuiltView build_toolbar(const GtkHostWindow& window, const GtkWebView& sidebar, const Rect& bounds,
                         EventProxy proxy) {
   return place(new_view(chrome_settings(), std::move(proxy), sidebar.native()), window, bounds,
-               "toolbar.html");
+               "toolbar.html", true);
 }
 
 BuiltView build_page(const GtkHostWindow& window, const Rect& bounds, EventProxy proxy,
@@ -88,7 +88,7 @@ BuiltView build_page(const GtkHostWindow& window, const Rect& bounds, EventProxy
   WebKitWebView* view = new_view(page_settings(), proxy, nullptr);
   if (view == nullptr) return std::string(kNoView);
   install_page_handlers(view, proxy, downloads);
-  BuiltView built = place(view, window, bounds, "home.html");
+  BuiltView built = place(view, window, bounds, "home.html", false);
   gtk_widget_grab_focus(GTK_WIDGET(view));
   return built;
 }
