@@ -357,6 +357,14 @@ class BrowserTest(unittest.TestCase):
         self.assertFalse([u for u in urls if "frame" in u], "a subframe's navigation became history")
         self.assertEqual(REPORTS.all("toolbar", "url", since)[-1], evil)
 
+    def test_06a_outside_page_leaving_for_a_shell_page_never_sees_the_desk(self):
+        since = REPORTS.mark()
+        BROWSER.type_address(SITE["origin"] + "/leave.html")
+        REPORTS.wait("leave", "loaded", since)
+        REPORTS.wait("toolbar", "url", since, lambda body: body.endswith("/history.html"))
+        time.sleep(1)
+        self.assertEqual(REPORTS.all("leave", "setdesk", since), [])
+
     def test_07_new_window_requests_open_in_the_active_tab(self):
         newwin = SITE["origin"] + "/newwin.html"
         since = REPORTS.mark()
