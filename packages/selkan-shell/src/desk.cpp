@@ -5,7 +5,7 @@
 
 #include "nav.h"
 #include "site_key.h"
-#include "unix_time.h"
+#include "wall_clock.h"
 #include "white_space.h"
 
 namespace selkan {
@@ -32,7 +32,7 @@ void Desk::record_nav(std::string_view url, std::string_view title) {
     if (SiteKey::is_chrome_surface(*key)) return;
     host = key->text();
   }
-  const std::uint64_t ts = unix_now();
+  const std::uint64_t ts = unix_seconds();
   history.push_back(HistoryRow{std::string(url), std::string(title.empty() ? host : title), host, ts});
   keep_newest(history, kHistoryLimit);
   if (opt_in) {
@@ -54,7 +54,7 @@ bool Desk::toggle_star(std::string_view url, std::string_view title) {
                                     [&](const Bookmark& b) { return b.url == url; });
   const bool star = starred == bookmarks.end();
   if (star) {
-    bookmarks.push_back(Bookmark{std::string(url), std::string(title.empty() ? url : title), unix_now()});
+    bookmarks.push_back(Bookmark{std::string(url), std::string(title.empty() ? url : title), unix_seconds()});
   } else {
     bookmarks.erase(starred);
   }

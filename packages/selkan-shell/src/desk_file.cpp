@@ -9,7 +9,7 @@
 #include "atomic_file.h"
 #include "desk.h"
 #include "desk_json.h"
-#include "unix_time.h"
+#include "wall_clock.h"
 
 namespace selkan {
 namespace {
@@ -40,7 +40,7 @@ std::optional<std::string> read_whole(const fs::path& file) {
 
 // Keeps a damaged file as {file}.bad-{secs} so that what it held can still be recovered by hand.
 bool set_aside(const fs::path& file) {
-  const fs::path kept = file.string() + ".bad-" + std::to_string(unix_now());
+  const fs::path kept = file.string() + ".bad-" + std::to_string(unix_seconds());
   return ::rename(file.c_str(), kept.c_str()) == 0 || errno == ENOENT;
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "unix_time.h"
+#include "wall_clock.h"
 
 namespace selkan {
 namespace {
@@ -32,7 +32,7 @@ std::optional<Receipt> Desk::submit() {
   if (visits.empty()) return std::nullopt;
   const auto count = static_cast<std::uint32_t>(visits.size());
   Receipt receipt{next_receipt,
-                  unix_now(),
+                  unix_seconds(),
                   count,
                   static_cast<std::uint32_t>(distinct_hosts(visits).size()),
                   count * MINOR_PER_VISIT,

@@ -6,7 +6,7 @@
 #include "desk_fixture.h"
 #include "desk_json.h"
 #include "log.h"
-#include "unix_time.h"
+#include "wall_clock.h"
 
 namespace selkan {
 namespace {
@@ -201,7 +201,7 @@ TEST_F(DeskTest, ADamagedFileThatCannotBeKeptIsNotOverwritten) {
   write(desk_file(), "{");
   Desk desk = Desk::load();
   // Folders in the way of every name the damaged file could be kept under in the next seconds.
-  const auto now = unix_now();
+  const auto now = unix_seconds();
   for (auto secs = now; secs < now + 30; ++secs) {
     write(desk_file().string() + ".bad-" + std::to_string(secs) + "/occupied", "");
   }

@@ -2,7 +2,7 @@
 
 #include "desk_fixture.h"
 #include "desk_json.h"
-#include "unix_time.h"
+#include "wall_clock.h"
 
 namespace selkan {
 namespace {
@@ -11,9 +11,9 @@ HistoryRow row(int i) { return {"https://r" + std::to_string(i) + ".test/", "t",
 
 TEST_F(DeskTest, RecordNavAddsARowAndSetsTheLastUrl) {
   Desk desk;
-  const auto before = unix_now();
+  const auto before = unix_seconds();
   desk.record_nav("https://News.Example.ORG./path?q", "");
-  const auto after = unix_now();
+  const auto after = unix_seconds();
   ASSERT_EQ(desk.history.size(), 1u);
   const HistoryRow& recorded = desk.history[0];
   EXPECT_EQ(recorded.url, "https://News.Example.ORG./path?q");

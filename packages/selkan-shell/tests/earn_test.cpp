@@ -2,7 +2,7 @@
 
 #include "desk_fixture.h"
 #include "desk_json.h"
-#include "unix_time.h"
+#include "wall_clock.h"
 
 namespace selkan {
 namespace {
@@ -15,11 +15,11 @@ TEST_F(DeskTest, SubmitTurnsTheVisitsIntoOneReceipt) {
   desk.record_nav("http://b.test/", "");
   desk.record_nav("https://www.a.test/x", "");
 
-  const auto before = unix_now();
+  const auto before = unix_seconds();
   const auto receipt = desk.submit();
   ASSERT_TRUE(receipt);
   EXPECT_GE(receipt->ts, before);
-  EXPECT_LE(receipt->ts, unix_now());
+  EXPECT_LE(receipt->ts, unix_seconds());
   EXPECT_EQ(*receipt, (Receipt{1, receipt->ts, 3, 2, 3000, "queued"}));
   EXPECT_EQ(desk.receipts, std::vector<Receipt>{*receipt});
   EXPECT_EQ(desk.next_receipt, 2u);
