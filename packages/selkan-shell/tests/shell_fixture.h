@@ -18,6 +18,7 @@
 #include "nav.h"
 #include "platform/fake/fake_web_view.h"
 #include "platform/fake/fake_window.h"
+#include "scoped_env.h"
 
 namespace selkan::testing {
 
@@ -29,20 +30,11 @@ inline const std::string kHome = std::string(INTERNAL_ORIGIN) + "home.html";
 class TempProfile {
  public:
   TempProfile() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "selkan-test-XXXXXX").string();
-    dir_ = ::mkdtemp(pattern.data());
-    for (const char* name : {"LOCALAPPDATA", "USERPROFILE"}) {
-      if (const char* value = std::getenv(name)) saved_.emplace_back(name, value);
-      ::setenv(name, dir_.c_str(), 1);
-    }
     std::filesystem::create_directories(desk_file().parent_path());
     std::ofstream(desk_file()).put(' ');
     Desk{}.save();
   }
   ~TempProfile() {
-    ::unsetenv("LOCALAPPDATA");
-    ::unsetenv("USERPROFILE");
-    for (const auto& [name, value] : saved_) ::setenv(name.c_str(), value.c_str(), 1);
     std::error_code ignored;
     std::filesystem::remove_all(dir_, ignored);
   }
@@ -58,8 +50,14 @@ class TempProfile {
   }
 
  private:
-  std::filesystem::path dir_;
-  std::vector<std::pair<std::string, std::string>> saved_;
+  static std::filesystem::path make_dir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "selkan-test-XXXXXX").string();
+    return ::mkdtemp(pattern.data());
+  }
+
+  std::filesystem::path dir_ = make_dir();
+  ScopedEnv local_app_data_{"LOCALAPPDATA", dir_.string()};
+  ScopedEnv user_profile_{"USERPROFILE", dir_.string()};
 };
 
 // What the three views were told, each in its own order.
