@@ -10,6 +10,11 @@ copy of the binary; surf gets the same file by a file: URL.
 - start-up: from process start until the page's colour is on the screen (one pixel read through
   Xlib every 5 ms); surf's window (800 x 600 by default) is given Selkan's size as soon as it is
   mapped, since painting and compositing cost grows with the area;
+- both run with the same temporary HOME and XDG_CACHE_HOME: GL drivers keep their shader cache
+  under the account's home unless XDG_CACHE_HOME says otherwise, and a sandboxed web process sees
+  only the cache folder under HOME, so without it one browser would compile its shaders afresh
+  every time while the other reads them from the real home's cache. One turn of each is run first
+  and not counted, so that both start with warm caches;
 - memory: after 10 s at rest, the PSS of the browser process and all its descendants (web and
   network processes, and for Selkan the sandbox's helpers).
 Prints the medians and the ratios Selkan / surf. The machines are shared: compare only ratios.
@@ -124,7 +129,7 @@ def main():
         selkan = os.path.join(work, "bin", "selkan")
         shutil.copy2(binary, selkan)
         home = os.path.join(work, "home")
-        for folder in ("local/selkan", "profile/Downloads", "home"):
+        for folder in ("local/selkan", "profile/Downloads", "home/.cache"):
             os.makedirs(os.path.join(work, folder), exist_ok=True)
         with open(os.path.join(work, "local/selkan/desk.json"), "w", encoding="utf-8") as desk:
             desk.write("{}")
@@ -133,10 +138,13 @@ def main():
         try:
             screen = Screen(display)
             env = dict(os.environ, DISPLAY=display, HOME=home,
+                       XDG_CACHE_HOME=os.path.join(home, ".cache"),
                        LOCALAPPDATA=os.path.join(work, "local"),
                        USERPROFILE=os.path.join(work, "profile"))
             page_url = "file://" + os.path.join(work, "bin", "frontend", "home.html")
             results = {"selkan": [], "surf": []}
+            measure([selkan], env, screen)
+            measure([surf, page_url], env, screen, "surf")
             for _ in range(rounds):
                 results["selkan"].append(measure([selkan], env, screen))
                 results["surf"].append(measure([surf, page_url], env, screen, "surf"))

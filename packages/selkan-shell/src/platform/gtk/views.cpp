@@ -3,6 +3,7 @@
 #include "nav.h"
 #include "platform/gtk/ipc_bridge.h"
 #include "platform/gtk/page_handlers.h"
+#include "platform/gtk/render_node.h"
 #include "platform/gtk/view_url.h"
 #include "platform/gtk/web_context.h"
 
@@ -52,6 +53,12 @@ WebKitSettings* page_settings() {
   WebKitSettings* settings = webkit_settings_new();
   webkit_settings_set_javascript_can_access_clipboard(settings, TRUE);
   webkit_settings_set_enable_developer_extras(settings, TRUE);
+  // Without a GPU the compositor would run on a software GL driver: slower to start and heavier
+  // than painting the page directly, and WebGL works either way.
+  if (!has_render_node()) {
+    webkit_settings_set_hardware_acceleration_policy(settings,
+                                                     WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  }
   return settings;
 }
 
