@@ -44,7 +44,6 @@ TEST_F(RenderNode, NoDeviceFolderMeansNoRenderNode) {
   EXPECT_FALSE(has_render_node(dri_));
   std::ofstream(dri_) << "not a folder";
   EXPECT_FALSE(has_render_node(dri_));
-  fs::remove(dri_);
 }
 
 }  // namespace
